@@ -8,6 +8,7 @@ import signal
 import socket
 import ssl
 import struct
+import subprocess
 import sys
 import tempfile
 import threading
@@ -118,6 +119,25 @@ class Chat(ProviderTest):
     def memory(self):
         """The most it has taken, in KB."""
         return int(re.search(r"VmHWM:\s+(\d+)", Path(f"/proc/{self.service.process.pid}/status").read_text())[1])
+
+
+class Settings(ProviderTest):
+    """What no provider may be."""
+
+    def test_a_key_leaves_this_computer_encrypted_or_not_at_all(self):
+        key = self.folder() / "key"
+        for content, base, words in (
+            ("k3y", "http://192.0.2.1/v1", "over https only"),
+            ("k3y", "http://127.0.0.1.example.org/v1", "over https only"),
+            ("a\tb", self.provider.base_url, "characters that no key has"),
+            ("k3y", "https://user:password@example.org/v1", "its base URL is none"),
+            ("", "https://example.org/v1", "there is no key"),
+        ):
+            key.write_text(content + "\n")
+            told = ["--ai-provider", "openai", "--ai-base-url", base, "--ai-key-file", str(key)]
+            ran = subprocess.run([self.program, "serve", *told], capture_output=True, text=True, timeout=5)
+            self.assertEqual((ran.returncode, words in ran.stderr), (2, True), (base, ran.stderr[:200]))
+            self.assertNotIn("k3y", ran.stderr)
 
 
 class Proxied(ProviderTest):
